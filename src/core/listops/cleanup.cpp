@@ -86,6 +86,8 @@ std::vector<CellChange> normalizedCells(const EntryTable& table) {
     const int count = table.entryCount();
     // Entries read whole are checked once, as they are stored.
     for (int i = table.firstNotKnownClean(0); i < count; i = table.firstNotKnownClean(i + 1)) {
+        // The texts checked may lie anywhere (a frequency analysis's result): fetched ahead.
+        table.prefetchEntry(i + 16);
         for (int field : {kQuestion, kAnswer, kComment}) {
             const std::string_view cell = table.text(i, field);
             if (cell.empty())

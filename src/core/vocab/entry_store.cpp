@@ -354,18 +354,21 @@ void EntryStore::blockLines(std::uint64_t rec, std::string_view (&lines)[kFieldC
         line = takeLine(buffer.data(), buffer.size(), pos);
 }
 
+inline const char* EntryStore::refStart(std::uint64_t ref) const {
+    return ((ref & kInArena) ? arena_ : source_).data() + ((ref & ~kInArena) >> kLengthBits);
+}
+
 std::string_view EntryStore::refText(std::uint64_t ref) const {
     if (ref == 0)
         return {};
-    const std::string_view buffer = (ref & kInArena) ? arena_.view() : source_.view();
-    const std::size_t offset = static_cast<std::size_t>((ref & ~kInArena) >> kLengthBits);
-    std::size_t length = static_cast<std::size_t>(ref & kLongLength);
+    const char* start = refStart(ref);
+    const auto length = static_cast<std::size_t>(ref & kLongLength);
     if (length == kLongLength) {
         std::uint64_t longLength = 0;
-        std::memcpy(&longLength, buffer.data() + offset, sizeof longLength);
-        return buffer.substr(offset + sizeof longLength, static_cast<std::size_t>(longLength));
+        std::memcpy(&longLength, start, sizeof longLength);
+        return {start + sizeof longLength, static_cast<std::size_t>(longLength)};
     }
-    return buffer.substr(offset, length);
+    return {start, length};
 }
 
 std::uint64_t EntryStore::refFor(std::string_view text) {
@@ -425,8 +428,15 @@ inline const char* EntryStore::blockStart(std::uint64_t rec) const {
 }
 
 void EntryStore::prefetchEntry(int index) const {
-    if (const char* start = blockStart(record(slotOf(index))))
+    const std::uint64_t rec = record(slotOf(index));
+    if (const char* start = blockStart(rec)) {
         __builtin_prefetch(start);
+    } else if ((rec & kTagMask) == kWide) {
+        // A wide entry's texts lie apart: each is fetched.
+        for (const std::uint64_t ref : wideRow(static_cast<std::uint32_t>(rec & kPayload)).refs)
+            if (ref != 0)
+                __builtin_prefetch(refStart(ref));
+    }
 }
 
 std::string_view EntryStore::text(int entry, int field) const {

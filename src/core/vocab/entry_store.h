@@ -192,6 +192,8 @@ private:
     std::uint32_t wideOf(std::uint32_t slot);
     std::uint64_t refFor(std::string_view text);
     std::string_view refText(std::uint64_t ref) const;
+    // Where the bytes of a reference's text lie (its length first when long).
+    const char* refStart(std::uint64_t ref) const;
     std::string_view blockLine(std::uint64_t rec, int line) const;
     // The text at stored place `place` of the entry of record `rec`; where its block starts
     // (null for a wide or empty entry), to fetch ahead.
