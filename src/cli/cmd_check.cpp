@@ -143,7 +143,7 @@ int checkCommand(const Args& args) {
     }
 
     const QString path = args.positional.first();
-    Document doc;
+    ToolDocument doc;
     if (!loadVocabulary(path, doc))
         return kTrouble;
     ListCheck check;
@@ -186,7 +186,7 @@ int replaceCommand(const Args& args) {
     if (!replacePattern(options, &error).isValid() || !error.isEmpty())
         return usageError(name, QStringLiteral("--find: %1").arg(error));
 
-    Document doc;
+    ToolDocument doc;
     if (!loadVocabulary(args.positional.first(), doc))
         return kIoError;
     const std::array<const CodePage*, 3> pages{&doc.codePageOf(kQuestion), &doc.codePageOf(kAnswer),

@@ -73,7 +73,7 @@ int importCommand(const Args& args) {
     if (args.has(QStringLiteral("append-to")))
         return usageError(name, QStringLiteral("--append-to goes with the list formats"));
     // A new vocabulary as a reset leaves it; the fonts decide the columns' code pages.
-    Document doc;
+    ToolDocument doc;
     if (args.has(QStringLiteral("charsets"))) {
         std::array<int, kShownFields> charsets{};
         if (!parseCharsets(args.value(QStringLiteral("charsets")), charsets))
@@ -95,7 +95,7 @@ int importCommand(const Args& args) {
 }
 
 int fillCommand(const Args& args) {
-    Document doc;
+    ToolDocument doc;
     if (!loadVocabulary(args.positional.first(), doc))
         return kIoError;
     FillResult result;
@@ -119,7 +119,7 @@ int exportCommand(const Args& args) {
     if (utf8 && formatName != QLatin1String("tab"))
         return usageError(name, QStringLiteral("--utf8 goes with --format tab (the HTML page is "
                                                "always UTF-8)"));
-    Document doc;
+    ToolDocument doc;
     if (!loadVocabulary(args.positional.first(), doc))
         return kIoError;
     std::string page;

@@ -24,7 +24,7 @@ int sortCommand(const Args& args) {
         return usageError(
             name, QStringLiteral("--by takes question, answer or comment, not '%1'").arg(by));
 
-    Document doc;
+    ToolDocument doc;
     if (!loadVocabulary(args.positional.first(), doc))
         return kIoError;
     const KeyCollator collator;
@@ -43,7 +43,7 @@ int shuffleCommand(const Args& args) {
             return usageError(name, QStringLiteral("--seed takes a whole number from 0 to %1")
                                         .arg(static_cast<unsigned>(-1)));
     }
-    Document doc;
+    ToolDocument doc;
     if (!loadVocabulary(args.positional.first(), doc))
         return kIoError;
     if (!doc.shuffle(seed))
@@ -52,7 +52,7 @@ int shuffleCommand(const Args& args) {
 }
 
 int swapCommand(const Args& args) {
-    Document doc;
+    ToolDocument doc;
     if (!loadVocabulary(args.positional.first(), doc))
         return kIoError;
     if (!doc.swapQuestionAnswer())
@@ -61,7 +61,7 @@ int swapCommand(const Args& args) {
 }
 
 int frequencyCommand(const Args& args) {
-    Document doc;
+    ToolDocument doc;
     if (!loadVocabulary(args.positional.first(), doc))
         return kIoError;
     const KeyCollator collator;

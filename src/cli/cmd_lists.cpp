@@ -265,7 +265,7 @@ int convertCommand(const Args& args) {
     if (isAnkiPackageName(output))
         return usageError(name, QStringLiteral("Anki packages are read, not written: write Anki's "
                                                "notes as text with export --format anki"));
-    Document doc;
+    ToolDocument doc;
     if (in == FileKind::Vocabulary) {
         if (!loadVocabulary(input, doc))
             return kIoError;
@@ -361,7 +361,7 @@ QList<CommandOption> listExportOptions() {
 }
 
 int importListCommand(const Args& args, ListFormat format) {
-    Document doc;
+    ToolDocument doc;
     const bool append = args.has(kAppendTo);
     if (append && !loadVocabulary(args.value(kAppendTo), doc))
         return kIoError;
@@ -373,7 +373,7 @@ int importListCommand(const Args& args, ListFormat format) {
 }
 
 int exportListCommand(const Args& args, ListFormat format) {
-    Document doc;
+    ToolDocument doc;
     if (!loadVocabulary(args.positional.first(), doc))
         return kIoError;
     return writeListFrom(args, format, doc, args.output);

@@ -36,7 +36,7 @@ std::string infoJson(const Document& doc) {
 }
 
 int info(const Args& args) {
-    Document doc;
+    ToolDocument doc;
     if (!loadVocabulary(args.positional.first(), doc))
         return kIoError;
     if (args.has(QStringLiteral("json"))) {
@@ -71,14 +71,14 @@ int info(const Args& args) {
 }
 
 int save(const Args& args) {
-    Document doc;
+    ToolDocument doc;
     if (!loadVocabulary(args.positional.first(), doc))
         return kIoError;
     return saveVocabulary(doc, args);
 }
 
 int merge(const Args& args) {
-    Document doc;
+    ToolDocument doc;
     if (!loadVocabulary(args.positional[0], doc))
         return kIoError;
     if (const int status = report(doc.merge(args.positional[1])); status != kOk)

@@ -87,6 +87,13 @@ int finishStandardOutput(int status);
 // Reports a failed write of `path` ("-" is standard output); returns kIoError.
 int writeFailure(const QString& path, const QString& reason);
 
+// The document a command works on. It is changed and written once, so its steps are not kept
+// for an undo.
+class ToolDocument : public Document {
+public:
+    ToolDocument() { undoStack()->keepNoSteps(); }
+};
+
 // Loads a .lut file as File > Load does, into a document in the window's reset state.
 // On failure prints the file and reason and returns false.
 bool loadVocabulary(const QString& path, Document& doc);

@@ -146,6 +146,12 @@ public:
     void redo() override {
         EntryTable& t = table();
         const auto runs = static_cast<int>(spans_.size());
+        if (!keepsSteps()) { // nothing to hold for an undo
+            writeFrequencyResult(t, spans_);
+            t.setEntryCount(runs);
+            entriesChanged();
+            return;
+        }
         oldQuestions_.resize(spans_.size());
         oldAnswers_.resize(spans_.size());
         for (int p = 0; p < runs; ++p) {

@@ -27,6 +27,8 @@ protected:
     void headerChanged() { document_.notifyHeader(); }
     void entriesChanged() { document_.notifyEntries(); }
     void replaced() { document_.notifyReplaced(); }
+    // False: the step is dropped once done, and need keep nothing for an undo.
+    bool keepsSteps() const { return document_.undoStack()->keepsSteps(); }
     void aboutToBeReplaced() { document_.notifyAboutToBeReplaced(); }
 
 private:

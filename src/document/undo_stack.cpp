@@ -18,6 +18,14 @@ void UndoStack::setClean() {
 }
 
 void UndoStack::push(std::unique_ptr<UndoStep> step) {
+    if (!keepsSteps_) {
+        step.reset();
+        if (clean_ == index_) { // the saved state is behind for good
+            clean_ = -1;
+            emit cleanChanged(false);
+        }
+        return;
+    }
     UndoStep* top = index_ > 0 ? steps_[static_cast<std::size_t>(index_ - 1)].get() : nullptr;
     const bool joins = top && top->kind() != -1 && top->kind() == step->kind() &&
                        index_ != clean_ && top->absorb(*step);

@@ -46,6 +46,11 @@ public:
     QString redoText() const { return canRedo() ? steps_[index_]->text() : QString(); }
     bool isClean() const { return index_ == clean_; }
     void setClean();
+    // A stack that keeps no steps (a document changed once and written, as the command-line
+    // tool's): each is dropped as it is pushed, and nothing can be undone. The document stays
+    // modified from the first step until it is saved, even where a change is taken back.
+    void keepNoSteps() { keepsSteps_ = false; }
+    bool keepsSteps() const { return keepsSteps_; }
 
     // Takes a step whose work is done, in place of the undone ones; it joins the step before
     // it when both allow and that one is not where the document was saved. Either all of
@@ -71,6 +76,7 @@ private:
     std::vector<std::unique_ptr<UndoStep>> steps_;
     int index_ = 0;
     int clean_ = 0; // -1 when the saved state's step was dropped
+    bool keepsSteps_ = true;
 };
 
 } // namespace lexanta

@@ -62,6 +62,27 @@ private slots:
         QVERIFY(!modified.isEmpty());
     }
 
+    // A document that keeps no steps (the command-line tool's) gets the same result, with
+    // nothing to undo.
+    void stepsNotKept_data() { addOperationRows(); }
+
+    void stepsNotKept() {
+        QFETCH(Operation, operation);
+        QFETCH(bool, savedAfter);
+        OperationFiles files;
+        Document kept;
+        Document dropped;
+        dropped.undoStack()->keepNoSteps();
+        QVERIFY(kept.load(files.messy).ok());
+        QVERIFY(dropped.load(files.messy).ok());
+        QVERIFY(operation(kept, files));
+        QVERIFY(operation(dropped, files));
+        QVERIFY(snapshot(dropped) == snapshot(kept));
+        QCOMPARE(dropped.isModified(), !savedAfter);
+        QVERIFY(!dropped.undo());
+        QVERIFY(snapshot(dropped) == snapshot(kept));
+    }
+
     // The keystrokes of one visit of a field are one step.
     void typingOfOneVisitIsOneStep() {
         OperationFiles files;
