@@ -14,10 +14,15 @@ seq 1 300000 | sed 's/.*/another question &\tanother answer &/' > "$work/b.txt"
 "$tool" import --format tab2 "$work/b.txt" -o "$work/b.lut" || fail "making b.lut"
 cp "$work/a.lut" "$work/target.lut"
 
-# How long one save takes, to spread the kills over it.
-start=$(date +%s%N)
-"$tool" save "$work/a.lut" -o "$work/timed.lut"
-span=$((($(date +%s%N) - start) / 1000))
+# How long one save takes, to spread the kills over it: the fastest of three, as a first one
+# that waits for the disk or a busy machine would spread most kills past the saves' ends.
+span=0
+for ((t = 0; t < 3; t++)); do
+    start=$(date +%s%N)
+    "$tool" save "$work/a.lut" -o "$work/timed.lut"
+    took=$((($(date +%s%N) - start) / 1000))
+    ((span == 0 || took < span)) && span=$took
+done
 [ "$span" -gt 0 ] || span=100000
 
 killed=0
